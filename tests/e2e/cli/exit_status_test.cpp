@@ -1,0 +1,139 @@
+#include <gmock/gmock.h>
+
+#include "tests/e2e/cli/vtdirect_fixture.h"
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace vtdirect_test {
+
+TEST_F(VtDirect, Gives2ForAWrongCommandLineWithoutAnyRequest) {
+  Serve();
+  for (const std::vector<std::string>& words :
+       std::vector<std::vector<std::string>>{{},
+                                             {"bogus"},
+                                             {"get"},
+                                             {"get", "fork.lxz"},
+                                             {"get", server().url()},
+                                             {"get", "korvufenloom-vt://" + server().authority() + "/"},
+                                             {"get", "//sim/Products/"},
+                                             {"get", "//sim/?id=D1001", "-o", ""},
+                                             {"get", "//sim/?id=D1001", "-o", "-", "--json"},
+                                             {"check", "sim.example"},
+                                             {"check", "http://joe:secret@127.0.0.1/"},
+                                             {"--server", "x", "servers"},
+                                             {"--trace", "9", "servers"},
+                                             {"--stall-timeout", "0", "servers"},
+                                             {"--connect-timeout", "1x", "servers"}}) {
+    const ProcessResult result = Run(words);
+    EXPECT_EQ(result.status, 2) << testing::PrintToString(words);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err, HasSubstr("vtdirect: "));
+  }
+  EXPECT_THAT(HereNames(), IsEmpty());
+}
+
+TEST_F(VtDirect, Gives2ForAMalformedConfigurationFileWithFileAndLine) {
+  WriteHome(".config/vtdirect/config", "[servers]\nplm = https://plm.example/\nnonsense\n", 0644);
+  const ProcessResult result = Run({"servers"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "vtdirect: " + Home(".config/vtdirect/config") + ":3: expected \"NICK = URL\"\n");
+}
+
+TEST_F(VtDirect, Gives3WhenNobodyListens) {
+  const std::string server = "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/";
+  const ProcessResult check = Run({"check", server});
+  EXPECT_EQ(check.status, 3);
+  EXPECT_EQ(check.out, "url: " + server + "\nsupported: no\nreason: cannot-connect\n");
+  for (const char* command : {"get", "info", "uid"}) {
+    const ProcessResult result = Run({"-s", "dead=" + server, command, "//dead/?id=D1"});
+    EXPECT_EQ(result.status, 3) << command;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "vtdirect: cannot connect to " + server + "\n");
+  }
+}
+
+TEST_F(VtDirect, Gives5ForAServerThatIsTooOld) {
+  Serve({"--version", "11.0.29.0"});
+  const ProcessResult check = Run({"check", server().url()});
+  EXPECT_EQ(check.status, 5);
+  EXPECT_THAT(check.out, HasSubstr("supported: no\nreason: server-unsupported\n"));
+  EXPECT_THAT(check.err, HasSubstr("at least: 11.0 M030 is required"));
+}
+
+TEST_F(VtDirect, Gives6ForAnObjectThatIsNotThere) {
+  Serve();
+  for (const char* command : {"get", "info", "uid"}) {
+    const ProcessResult result = Run({command, server().Uid("D9999")});
+    EXPECT_EQ(result.status, 6) << command;
+    EXPECT_THAT(result.err, HasSubstr("not found"));
+  }
+  EXPECT_THAT(HereNames(), IsEmpty());
+}
+
+TEST_F(VtDirect, Gives7ForADocumentWithoutContent) {
+  Serve();
+  const ProcessResult result = Run({"get", server().Uid("D1011")});
+  EXPECT_EQ(result.status, 7);
+  EXPECT_EQ(result.err, "vtdirect: " + server().Uid("D1011") + " has no content\n");
+  EXPECT_THAT(HereNames(), IsEmpty());
+}
+
+TEST_F(VtDirect, Gives7WhenTheServerRefusesTheContent) {
+  Serve({"--fault", "GET *streams*=500"});
+  EXPECT_EQ(Run({"get", server().Uid("D1001")}).status, 7);
+  EXPECT_THAT(HereNames(), IsEmpty());
+}
+
+TEST_F(VtDirect, Gives8ForALocalFileThatCannotBeWrittenOrRead) {
+  Serve();
+  EXPECT_EQ(Run({"get", server().Uid("D1001"), "-o", "none/fork.lxz"}).status, 8);
+  EXPECT_EQ(Run({"get", server().Uid("D1001"), "-o", "/dev/full"}).status, 8);
+  EXPECT_EQ(Run({"--config", "none", "servers"}).status, 8);
+  EXPECT_EQ(Run({"--ca-file", "none", "servers"}).status, 8);
+  EXPECT_EQ(Run({"--netrc", "none", "servers"}).status, 8);
+  environment_["TMPDIR"] = "/nowhere/at/all";
+  EXPECT_EQ(Run({"check", "sim"}).status, 8);
+}
+
+TEST_F(VtDirect, Gives8WhenStandardOutputIsFull) {
+  Serve();
+  outFile_ = "/dev/full";
+  EXPECT_EQ(Run({"get", server().Uid("D1001"), "-o", "-"}).status, 8);
+  EXPECT_EQ(Run({"servers"}).status, 8);
+}
+
+TEST_F(VtDirect, Gives9ForAServerThatIsNotListedWithoutAnyRequest) {
+  Serve();
+  for (const char* command : {"get", "info", "uid"}) {
+    const ProcessResult path = Run({command, "//other/x"});
+    EXPECT_EQ(path.status, 9);
+    EXPECT_EQ(
+        path.err,
+        "vtdirect: no server \"other\" is listed; list it with --server other=URL or in the configuration "
+        "file\n");
+    const ProcessResult uid = Run({command, "korvufenloom-vt://plm.example/vt/?id=D1"});
+    EXPECT_EQ(uid.status, 9);
+    EXPECT_THAT(uid.err, HasSubstr("--server NICK=https://plm.example/vt/"));
+  }
+  EXPECT_EQ(server().Log(), "");
+}
+
+TEST_F(VtDirect, ReportsAFailureAsJsonOnStandardError) {
+  Serve();
+  const ProcessResult result = Run({"--json", "uid", "//other/x"});
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(
+      result.err,
+      "{\"schema\":1,\"command\":\"uid\",\"error\":\"server-not-listed\",\"exit\":9,\"message\":\"no server "
+      "\\\"other\\\" is listed; list it with --server other=URL or in the configuration file\"}\n");
+}
+
+TEST_F(VtDirect, EndsInBoundedTimeWhenTheServerStalls) {
+  Serve({"--fault", "GET *OrvetGW*=stall"});
+  const ProcessResult result = Run({"--stall-timeout", "1", "check", "sim"});
+  EXPECT_EQ(result.status, 3);
+}
+
+}  // namespace vtdirect_test
