@@ -6,6 +6,7 @@
 #include "tests/e2e/platform/scripted_server.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/trace_recorder.h"
+#include "tests/support/unused_port.h"
 
 namespace {
 
@@ -333,7 +334,7 @@ TEST_F(Authentication, ShowsNoSecretInAnyTrace) {
   du::http::SetBearerToken(guarded.Url(), "canary-token");
   FetchFrom(guarded.Url(), Doc());
   const std::string closed =
-      "http://paula:canary-url@127.0.0.1:" + std::to_string(vtdirect_test::ClosedPort());
+      "http://paula:canary-url@127.0.0.1:" + std::to_string(vtdirect_test::UnusedPort());
   du::http::SetBearerToken(closed, "canary-token");
   testing::internal::CaptureStderr();
   EXPECT_EQ(FetchFrom(closed, Doc()).code, ErrorCode::NoConnection);
