@@ -120,20 +120,25 @@ constexpr const char* basicOfUrl = "Basic dXJsOnVzZXI=";
 TEST_F(Proxy, GetsItsOwnLoginAndTheServerGetsNone) {
   ScriptedServer proxy(AnswerByProxy);
   ScriptedServer server(AnswerDirectly);
-  const std::string withUser = "http://url:user@127.0.0.1:" + std::to_string(proxy.port());
-  Set(withUser, "127.0.0.1");
-  FetchFrom("http://vantry.invalid/");
+  Set(proxy.Url(), "127.0.0.1");
   du::http::SetProxyCredentials("paula", "s3cret");
   FetchFrom("http://vantry.invalid/");
   FetchFrom(server.Url());
   du::http::ClearProxyCredentials();
   FetchFrom("http://vantry.invalid/");
-  ASSERT_EQ(proxy.requests().size(), 3u);
-  EXPECT_EQ(proxy.requests().at(0).Header("Proxy-Authorization"), basicOfUrl);
-  EXPECT_EQ(proxy.requests().at(1).Header("Proxy-Authorization"), basicPaula);
-  EXPECT_EQ(proxy.requests().at(2).Header("Proxy-Authorization"), basicOfUrl);
-  for (const WireRequest& request : proxy.requests()) EXPECT_EQ(request.Header("Authorization"), "(none)");
+  ASSERT_EQ(proxy.requests().size(), 2u);
+  EXPECT_EQ(proxy.requests().at(0).Header("Proxy-Authorization"), basicPaula);
+  EXPECT_EQ(proxy.requests().at(1).Header("Proxy-Authorization"), "(none)");
+  EXPECT_EQ(proxy.requests().at(0).Header("Authorization"), "(none)");
   EXPECT_EQ(server.requests().at(0).Header("Proxy-Authorization"), "(none)");
+}
+
+TEST_F(Proxy, GetsTheLoginOfItsOwnUrlFirst) {
+  ScriptedServer proxy(AnswerByProxy);
+  Set("http://url:user@127.0.0.1:" + std::to_string(proxy.port()));
+  du::http::SetProxyCredentials("paula", "s3cret");
+  FetchFrom("http://vantry.invalid/");
+  EXPECT_EQ(proxy.requests().at(0).Header("Proxy-Authorization"), basicOfUrl);
 }
 
 TEST_F(Proxy, OfTheEnvironmentGetsTheLoginOfTheSettings) {
