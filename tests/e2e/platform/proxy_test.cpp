@@ -16,7 +16,25 @@ using vtdirect_test::WireRequest;
 class Proxy : public testing::Test {
  protected:
   Proxy() { vtdirect_test::UseShortLimits(); }
+  static void Set(const std::optional<std::string>& proxy, const std::string& exceptions = "") {
+    du::http::TransportSettings settings = du::http::GetTransportSettings();
+    settings.proxy = proxy;
+    settings.proxyExceptions = exceptions;
+    du::http::SetTransportSettings(settings);
+  }
+  static std::string ClosedPort() {
+    return "http://127.0.0.1:" + std::to_string(vtdirect_test::UnusedPort());
+  }
 };
+
+void AnswerByProxy(Peer& peer, WireRequest& request) {
+  peer.ReadBody(&request);
+  peer.Answer(200, "by proxy");
+}
+
+void AnswerDirectly(Peer& peer, WireRequest&) {
+  peer.Answer(200, "direct");
+}
 
 TEST_F(Proxy, ComesFromTheEnvironment) {
   ScriptedServer server([](Peer& peer, WireRequest&) { peer.Answer(200, "direct"); });
@@ -40,10 +58,119 @@ TEST_F(Proxy, ThatRefusesATunnelEndsTheExchange) {
   ScriptedServer proxy([](Peer& peer, WireRequest&) { peer.Answer(403, "no tunnel"); });
   setenv("https_proxy", proxy.Url().c_str(), 1);
   const auto fetched = FetchFrom("https://vantry.invalid/");
-  EXPECT_NE(fetched.code, ErrorCode::Done);
+  EXPECT_EQ(fetched.code, ErrorCode::NoConnection);
   EXPECT_EQ(fetched.status, -77);
   EXPECT_EQ(fetched.body, "");
   EXPECT_EQ(proxy.requests().at(0).method, "CONNECT");
+}
+
+TEST_F(Proxy, OfTheSettingsReplacesTheOneOfTheEnvironment) {
+  ScriptedServer proxy(AnswerByProxy);
+  setenv("http_proxy", ClosedPort().c_str(), 1);
+  setenv("no_proxy", "*", 1);
+  Set(proxy.Url());
+  EXPECT_EQ(FetchFrom("http://vantry.invalid/").body, "by proxy");
+  Set(std::nullopt);
+  setenv("http_proxy", proxy.Url().c_str(), 1);
+  setenv("no_proxy", "", 1);
+  EXPECT_EQ(FetchFrom("http://vantry.invalid/").body, "by proxy");
+}
+
+TEST_F(Proxy, OfTheSettingsMayBeNone) {
+  ScriptedServer server(AnswerDirectly);
+  setenv("http_proxy", ClosedPort().c_str(), 1);
+  Set("");
+  EXPECT_EQ(FetchFrom(server.Url()).body, "direct");
+}
+
+TEST_F(Proxy, OfTheSettingsHasExceptions) {
+  ScriptedServer server(AnswerDirectly);
+  ScriptedServer proxy(AnswerByProxy);
+  Set(proxy.Url(), "plm.example, 127.0.0.1");
+  EXPECT_EQ(FetchFrom(server.Url()).body, "direct");
+  EXPECT_EQ(FetchFrom("http://vantry.invalid/").body, "by proxy");
+  Set(proxy.Url(), "*");
+  EXPECT_EQ(FetchFrom(server.Url()).body, "direct");
+}
+
+TEST_F(Proxy, ThatChangesEndsKeptConnections) {
+  ScriptedServer proxy(AnswerByProxy);
+  ScriptedServer server(AnswerDirectly);
+  EXPECT_EQ(FetchFrom(server.Url()).body, "direct");
+  Set(proxy.Url());
+  EXPECT_EQ(FetchFrom(server.Url()).body, "by proxy");
+  Set("");
+  EXPECT_EQ(FetchFrom(server.Url()).body, "direct");
+  EXPECT_EQ(server.connections(), 2);
+}
+
+TEST_F(Proxy, WhoseTextNamesNoneConnectsToNobody) {
+  ScriptedServer server(AnswerDirectly);
+  for (const char* text : {"gopher://127.0.0.1:1", "http://127.0.0.1:port", "http://[::1"}) {
+    Set(text);
+    EXPECT_EQ(FetchFrom(server.Url()).code, ErrorCode::NoConnection) << text;
+  }
+  EXPECT_EQ(server.connections(), 0);
+}
+
+// By hand: base64 of "paula:s3cret" and of "url:user".
+constexpr const char* basicPaula = "Basic cGF1bGE6czNjcmV0";
+constexpr const char* basicOfUrl = "Basic dXJsOnVzZXI=";
+
+TEST_F(Proxy, GetsItsOwnLoginAndTheServerGetsNone) {
+  ScriptedServer proxy(AnswerByProxy);
+  ScriptedServer server(AnswerDirectly);
+  const std::string withUser = "http://url:user@127.0.0.1:" + std::to_string(proxy.port());
+  Set(withUser, "127.0.0.1");
+  FetchFrom("http://vantry.invalid/");
+  du::http::SetProxyCredentials("paula", "s3cret");
+  FetchFrom("http://vantry.invalid/");
+  FetchFrom(server.Url());
+  du::http::ClearProxyCredentials();
+  FetchFrom("http://vantry.invalid/");
+  ASSERT_EQ(proxy.requests().size(), 3u);
+  EXPECT_EQ(proxy.requests().at(0).Header("Proxy-Authorization"), basicOfUrl);
+  EXPECT_EQ(proxy.requests().at(1).Header("Proxy-Authorization"), basicPaula);
+  EXPECT_EQ(proxy.requests().at(2).Header("Proxy-Authorization"), basicOfUrl);
+  for (const WireRequest& request : proxy.requests()) EXPECT_EQ(request.Header("Authorization"), "(none)");
+  EXPECT_EQ(server.requests().at(0).Header("Proxy-Authorization"), "(none)");
+}
+
+TEST_F(Proxy, OfTheEnvironmentGetsTheLoginOfTheSettings) {
+  ScriptedServer proxy(AnswerByProxy);
+  setenv("http_proxy", proxy.Url().c_str(), 1);
+  du::http::SetProxyCredentials("paula", "s3cret");
+  FetchFrom("http://vantry.invalid/");
+  EXPECT_EQ(proxy.requests().at(0).Header("Proxy-Authorization"), basicPaula);
+}
+
+TEST_F(Proxy, IsToldNothingOfTheRequestWhenATunnelIsAskedFor) {
+  ScriptedServer proxy([](Peer& peer, WireRequest&) { peer.Answer(407, "who?"); });
+  Set(proxy.Url());
+  du::http::SetProxyCredentials("paula", "s3cret");
+  du::http::SetBearerToken("https://vantry.invalid/", "canary-token");
+  vtdirect_test::Asking asking;
+  asking.headers = "X-Nonce: canary-nonce";
+  EXPECT_EQ(FetchFrom("https://vantry.invalid/", asking).code, ErrorCode::NoConnection);
+  const WireRequest connect = proxy.requests().at(0);
+  EXPECT_EQ(connect.target, "vantry.invalid:443");
+  EXPECT_EQ(connect.Header("Proxy-Authorization"), basicPaula);
+  EXPECT_EQ(connect.head.find("canary"), std::string::npos);
+  EXPECT_EQ(connect.Header("X-Zvk-Connected"), "(none)");
+}
+
+TEST_F(Proxy, AnswersADemandOfTheServerWithTheServersLogin) {
+  ScriptedServer proxy([](Peer& peer, WireRequest& request) {
+    if (request.Header("Authorization") == basicPaula) return peer.Answer(200, "vaulted");
+    peer.Answer(401, "", "WWW-Authenticate: Basic realm=\"vault\"\r\n");
+  });
+  Set(proxy.Url());
+  du::http::SetProxyCredentials("proxy", "user");
+  du::http::SetPasswordCredentials("http://vantry.invalid/", "paula", "s3cret");
+  EXPECT_EQ(FetchFrom("http://vantry.invalid/").body, "vaulted");
+  for (const WireRequest& request : proxy.requests()) {
+    EXPECT_EQ(request.Header("Proxy-Authorization"), "Basic cHJveHk6dXNlcg==");  // "proxy:user"
+  }
 }
 
 }  // namespace
