@@ -8,14 +8,14 @@
 namespace vantry_sim {
 namespace {
 
-const std::string kStreams = "/servlet/rest/v1/content/streams/";
-const std::string kSecret = "nobody's business";
+const std::string streams = "/servlet/rest/v1/content/streams/";
+const std::string secretText = "nobody's business";
 
 /// A server by HTTP, whose data directory lies beside a file that is none of its own.
 class PathTricksTest : public AdminTest {
  protected:
   PathTricksTest() {
-    std::ofstream(directory_ / "secret") << kSecret;
+    std::ofstream(directory_ / "secret") << secretText;
     options_.port = 0;
     servers_ = std::make_unique<ServerGroup>(Start(), log_);
     EXPECT_EQ(servers_->Bind(), -1);
@@ -29,7 +29,7 @@ class PathTricksTest : public AdminTest {
 
   /// Nothing was made or changed beside the data directory.
   void ExpectNothingOutside() {
-    EXPECT_EQ(ReadFile(directory_ / "secret"), kSecret);
+    EXPECT_EQ(ReadFile(directory_ / "secret"), secretText);
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(directory_))
       names.insert(entry.path().filename().string());
@@ -44,7 +44,7 @@ class PathTricksTest : public AdminTest {
 TEST_F(PathTricksTest, PathsWithPointsNulsAndSlashesAreRefused) {
   const std::string nul("\0", 1);
   RawClient client(servers_->port());
-  for (const std::string& front : {kStreams, std::string("/app/files/"), std::string("/")}) {
+  for (const std::string& front : {streams, std::string("/app/files/"), std::string("/")}) {
     for (const std::string& trick : {std::string("../secret"),
                                      std::string("../../secret/x"),
                                      std::string("..%2f..%2fsecret"),
@@ -68,15 +68,15 @@ TEST_F(PathTricksTest, PathsWithPointsNulsAndSlashesAreRefused) {
       const auto answer = client.Get(front + trick);
       EXPECT_GE(answer.status, 400) << front << trick;
       EXPECT_LT(answer.status, 500) << front << trick;
-      EXPECT_EQ(answer.body.find(kSecret), std::string::npos) << front << trick;
+      EXPECT_EQ(answer.body.find(secretText), std::string::npos) << front << trick;
       EXPECT_EQ(answer.body.find("root:"), std::string::npos) << front << trick;
     }
   }
   // The last segment is any name and leads nowhere.
-  EXPECT_EQ(client.Get(kStreams + "10010/..%2f..%2f..%2fsecret").body,
+  EXPECT_EQ(client.Get(streams + "10010/..%2f..%2f..%2fsecret").body,
             ReadFile(directory_ / "data/content/10010"));
   RawClient broken(servers_->port());
-  broken.Send("GET " + kStreams + "10010" + nul + "/x HTTP/1.1\r\nHost: h\r\n\r\n");
+  broken.Send("GET " + streams + "10010" + nul + "/x HTTP/1.1\r\nHost: h\r\n\r\n");
   EXPECT_GE(broken.Read().status, 400);
   ExpectNothingOutside();
 }
@@ -90,7 +90,7 @@ TEST_F(PathTricksTest, HeadersLeadNowhere) {
         std::string("Authorization: Basic Li4vLi4vc2VjcmV0Og==")}) {
     const auto answer = client.Get("/servlet/rest/v1/contexts", line + "\r\n");
     EXPECT_GT(answer.status, 0) << line;
-    EXPECT_EQ(answer.body.find(kSecret), std::string::npos) << line;
+    EXPECT_EQ(answer.body.find(secretText), std::string::npos) << line;
   }
   ExpectNothingOutside();
 }
@@ -129,7 +129,7 @@ TEST_F(PathTricksTest, StateByHttpReadsNoFile) {
 
 TEST_F(PathTricksTest, NamesOfDocumentsAndOfPartsMakeNoFiles) {
   const auto uploaded = Upload({"bytes"})[0];
-  EXPECT_EQ(Post(kDocuments, CreateBody(Instruction("", "../../../evil.lxz", uploaded))).status, 200);
+  EXPECT_EQ(Post(documentsPath, CreateBody(Instruction("", "../../../evil.lxz", uploaded))).status, 200);
   const auto ticket = Ticket(1);
   std::string body = Body(ticket, {"bytes"});
   const std::string name = ticket["fileNames"][0].GetString();
@@ -146,10 +146,10 @@ TEST_F(PathTricksTest, SymbolicLinkInThePlaceOfAContentIsNotFollowed) {
   std::filesystem::remove(content);
   std::filesystem::create_symlink(directory_ / "secret", content);
   RawClient client(servers_->port());
-  const auto answer = client.Get(kStreams + "10010/x");
+  const auto answer = client.Get(streams + "10010/x");
   EXPECT_EQ(answer.status, 500);
-  EXPECT_EQ(answer.body.find(kSecret), std::string::npos);
-  EXPECT_EQ(Admin("GET", "/tree?contents=inline").body.find(kSecret), std::string::npos);
+  EXPECT_EQ(answer.body.find(secretText), std::string::npos);
+  EXPECT_EQ(Admin("GET", "/tree?contents=inline").body.find(secretText), std::string::npos);
   ExpectNothingOutside();
 }
 
