@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/e2e/platform/fetching.h"
 #include "tests/e2e/platform/scripted_server.h"
 #include "tests/e2e/platform/sign_on.h"
+#include "tests/support/measurement.h"
 
 namespace {
 
@@ -22,6 +25,21 @@ class Session : public testing::Test {
  protected:
   Session() { vtdirect_test::UseShortLimits(); }
 };
+
+/// What goes to `target` of the cookie with which `home` redirects there.
+std::string CookieAfterRedirect(const std::string& home, const std::string& target) {
+  ScriptedServer proxy([&target](Peer& peer, WireRequest& request) {
+    const bool isThere =
+        request.target.find(":81/") != std::string::npos || request.target.ends_with("/other");
+    if (isThere) return peer.Answer(200, "there");
+    peer.Answer(302, "", "Set-Cookie: session=1; Path=/\r\nLocation: " + target + "\r\n");
+  });
+  du::http::TransportSettings settings = du::http::GetTransportSettings();
+  settings.proxy = proxy.Url();
+  du::http::SetTransportSettings(settings);
+  EXPECT_EQ(FetchFrom(home).body, "there");
+  return proxy.requests().size() == 2 ? proxy.requests()[1].Header("Cookie") : "no such request";
+}
 
 /// Gives a session to whoever comes without one: "session=1" to the first, "session=2" to the next.
 ScriptedServer::Script GivingSessions(std::atomic<int>& given) {
@@ -166,6 +184,20 @@ TEST_F(Session, NeverGoesToAnotherPortOfTheHost) {
   EXPECT_THAT(Cookies(other), ElementsAre("(none)", "(none)", "(none)"));
 }
 
+TEST_F(Session, NeverGoesToAnotherPortOfAHostThatIsWrittenOtherwise) {
+  // A proxy leads to every name, so that none of them has to be known.
+  for (const std::string target : {"http://plm.example.:81/", "http://%70lm.example:81/",
+                                   "http://PLM.example:81/", "http://user:word@plm.example:81/"}) {
+    EXPECT_EQ(CookieAfterRedirect("http://plm.example/", target), "(none)") << target;
+  }
+  for (const std::string target : {"http://[::1%25lo]:81/", "http://[0:0:0:0:0:0:0:1]:81/"}) {
+    EXPECT_EQ(CookieAfterRedirect("http://[::1]/", target), "(none)") << target;
+  }
+  EXPECT_EQ(CookieAfterRedirect("http://127.0.0.1/", "http://127.1:81/"), "(none)");
+  EXPECT_EQ(CookieAfterRedirect("http://%50lm.example/", "http://plm.example:81/"), "(none)");
+  EXPECT_EQ(CookieAfterRedirect("http://plm.example/", "http://plm.example/other"), "session=1");
+}
+
 TEST_F(Session, OfAnotherPortOfTheHostNeverComesBack) {
   ScriptedServer* home = nullptr;
   ScriptedServer other([&home](Peer& peer, WireRequest&) {
@@ -195,6 +227,37 @@ TEST_F(Session, OfALoginNeverGoesToAnotherPortOfTheLoginsHost) {
   });
   EXPECT_EQ(FetchFrom(Named("plm", server)).body, "in");
   EXPECT_THAT(Cookies(second), ElementsAre("(none)"));
+}
+
+TEST_F(Session, HasABoundForItsCookies) {
+  // Forty new ones with each answer, which would be 32 MiB in the end.
+  ScriptedServer server([](Peer& peer, WireRequest& request) {
+    std::string lines;
+    for (int count = 0; count < 40; ++count) {
+      lines += "Set-Cookie: " + request.target.substr(1) + "." + std::to_string(count) + "=" +
+               std::string(4000, 'c') + "; Path=/none\r\n";
+    }
+    peer.Answer(200, "", lines);
+  });
+  const auto connection = vtdirect_test::Connect(server.Url());
+  const vtdirect_test::Measurement measurement;
+  for (int count = 0; count < 200; ++count) {
+    Asking asking;
+    const std::string target = "/" + std::to_string(count);
+    asking.uri = target.c_str();
+    EXPECT_EQ(Fetch(*connection, asking).status, 200);
+  }
+  EXPECT_LT(measurement.Record(), 16 * vtdirect_test::mebibyte);
+}
+
+TEST_F(Session, KeepsItsCookieHoweverOftenTheServerSendsIt) {
+  ScriptedServer server([](Peer& peer, WireRequest&) {
+    peer.Answer(200, "", "Set-Cookie: session=" + std::string(4000, 'c') + "; Path=/\r\n");
+  });
+  const auto connection = vtdirect_test::Connect(server.Url());
+  for (int count = 0; count < 600; ++count) Fetch(*connection);
+  const std::vector<std::string> cookies = Cookies(server);
+  EXPECT_EQ(std::count(cookies.begin(), cookies.end(), "session=" + std::string(4000, 'c')), 599);
 }
 
 TEST_F(Session, OfADigestLoginCostsOneDemandForEachHandle) {
