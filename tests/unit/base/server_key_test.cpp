@@ -55,7 +55,7 @@ TEST(ServerKey, ATextTooShortForItsPrefixGivesNothing) {
   }
 }
 
-TEST(ServerKey, AnAtSignBeforeTheFirstSlashKeepsWhatStandsBeforeIt) {
+TEST(ServerKey, AnAtSignBeforeTheFirstSlashKeepsStateOnServerBeforeIt) {
   EXPECT_EQ(NormalizeServerUri("http://user@plm.example/vt"), "korvufenloom-vt://user/");
   EXPECT_EQ(NormalizeServerUri("https://user:secret@plm.example"), "korvufenloom-vt://user:secret/");
   EXPECT_EQ(NormalizeServerUri("http://@plm.example/vt"), "korvufenloom-vt://");
