@@ -55,7 +55,7 @@ TEST(ServerKey, ATextTooShortForItsPrefixGivesNothing) {
   }
 }
 
-TEST(ServerKey, AnAtSignBeforeTheFirstSlashKeepsStateOnServerBeforeIt) {
+TEST(ServerKey, AnAtSignBeforeTheFirstSlashKeepsWhatIsBeforeIt) {
   EXPECT_EQ(NormalizeServerUri("http://user@plm.example/vt"), "korvufenloom-vt://user/");
   EXPECT_EQ(NormalizeServerUri("https://user:secret@plm.example"), "korvufenloom-vt://user:secret/");
   EXPECT_EQ(NormalizeServerUri("http://@plm.example/vt"), "korvufenloom-vt://");
